@@ -122,8 +122,10 @@ TEST(Vxxx, ARefusedValueSendsNothing) {
         {"channel", "3", "--c", "-0,25"},
         {"outputs", "write", "bad.txt"},
         {"read", "--interval", "0"},
+        {"read", "--interval", "nan"},
         {"read", "--mqtt", "mqtt://meter:secret@localhost/plant"},
         {"read", "--mqtt", "mqtt://localhost/plant", "--mqtt-id", "oven+1"},
+        {"read", "--mqtt", "mqtt://localhost/plant", "--mqtt-id", "caf\xE9"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.push_back(port);
