@@ -122,8 +122,10 @@ TEST(Vxxx, ARefusedValueSendsNothing) {
         {"channel", "3", "--c", "-0,25"},
         {"outputs", "write", "bad.txt"},
         {"read", "--interval", "0"},
+        {"read", "--interval", "nan"},
         {"read", "--mqtt", "mqtt://meter:secret@localhost/plant"},
         {"read", "--mqtt", "mqtt://localhost/plant", "--mqtt-id", "oven+1"},
+        {"read", "--mqtt", "mqtt://localhost/plant", "--mqtt-id", "caf\xE9"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.push_back(port);
@@ -131,6 +133,8 @@ TEST(Vxxx, ARefusedValueSendsNothing) {
         EXPECT_EQ(run.exitCode, 2) << arguments[0] << " " << arguments[1];
         EXPECT_FALSE(run.err.empty());
     }
+    // A table file without end is refused, not read until the memory runs out.
+    EXPECT_EQ(RunVxxx(folder, {"outputs", "write", "/dev/zero", port}).exitCode, 4);
     EXPECT_EQ(simulator.Trace().find(" <- "), std::string::npos) << simulator.Trace();
 
     // A type the instrument's inputs do not have is refused once they are known.
@@ -245,6 +249,55 @@ TEST(Vxxx, ADownloadWithDroppedRepliesNamesTheMissingRecords) {
         const std::string reply = Ask(simulator, "D000" + std::to_string(present[i]));
         EXPECT_EQ(lines[i], LoggedRecords::RecordLine(reply, present[i], '.').value_or("?") + "\r");
     }
+}
+
+// A file written whole replaces the earlier one only with what was fetched, a stopped
+// download's complete lines too, and leaves nothing beside it.
+TEST(Vxxx, AFileWrittenWholeKeepsTheEarlierOneWhenNothingCame) {
+    Folder folder("vxxx-kept");
+    Folder v420Folder("vxxx-kept-v420");
+    Folder unansweredFolder("vxxx-kept-unanswered");
+    Folder stoppingFolder("vxxx-kept-stopping");
+    const Simulator v420(v420Folder, {"--model", "V420"});
+    const Simulator unanswered(unansweredFolder, {"--records", "3", "--drop", "100@2"});
+    const Simulator stopping(stoppingFolder,
+                             {"--records", "8", "--silent", "1@4", "--silent-for", "60000"});
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::size_t lines; // 0: the earlier file kept
+    } cases[] = {
+        {{"outputs", "read", "--port", v420.Link()}, 1, 0},
+        {{"outputs", "read", "--port", "/dev/vxxx-none"}, 3, 0},
+        {{"log", "download", "--timeout", "300", "--port", unanswered.Link()}, 1, 0},
+        {{"log", "download", "--timeout", "300", "--port", stopping.Link()}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "file.csv") << "earlier\r\n";
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-o", "file.csv"});
+        const RunResult run = RunVxxx(folder, arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << arguments[4] << run.err;
+        const std::vector<std::string> lines = Lines(FileText(folder / "file.csv"));
+        ASSERT_EQ(lines.size(), c.lines == 0 ? 1 : c.lines) << arguments[4];
+        EXPECT_EQ(lines.front() == "earlier\r", c.lines == 0) << arguments[4];
+        EXPECT_FALSE(fs::exists(folder / "file.csv.part"));
+    }
+}
+
+// A stored port setting out of range, such as a cluster size no field can hold, falls back to
+// its default: said once, and the readings come.
+TEST(Vxxx, APortSettingOutOfRangeIsToldOnceAndItsDefaultUsed) {
+    Folder folder("vxxx-settings");
+    std::ofstream(folder / "Vxxx Control Panel.ini") << "[Comms]\nClusterSize=65536\n";
+    const RunResult run =
+        RunVxxx(folder, {"read", "--simulate", "V630", "--count", "2", "--interval", "0.2"},
+                std::chrono::seconds(30), {"XDG_CONFIG_HOME=" + folder.Path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+    const std::size_t told = run.err.find("ClusterSize=65536");
+    EXPECT_NE(told, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ClusterSize", told + 1), std::string::npos) << run.err;
 }
 
 } // namespace
