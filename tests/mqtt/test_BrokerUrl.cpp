@@ -20,8 +20,9 @@ TEST(BrokerUrl, ReadsTheFormAndRefusesTheRestWithoutEchoingIt) {
         {"mqtts://meter@broker.example:8884/site/hall/", "tls meter broker.example 8884 site/hall"},
         {"mqtts://[::1]/p", "tls  ::1 8883 p"},
         {"mqtt://[fe80::1]:1884/p", "plain  fe80::1 1884 p"},
-        {"mqtt://meter:hunter2@broker/plant", "give it with --mqtt-password-file FILE or the "
-                                              "environment variable VXXX_MQTT_PASSWORD"},
+        {"mqtt://meter:hunter2@broker/plant", "--mqtt-password-file FILE or the environment "
+                                              "variable VXXX_MQTT_PASSWORD; the panel: its "
+                                              "Password field"},
         {"http://broker/plant", "must start with mqtt://"},
         {"mqtt:///plant", "no host"},
         {"mqtt://@broker/plant", "user name"},
