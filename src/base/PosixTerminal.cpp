@@ -1,0 +1,7 @@
+#include "Terminal.h"
+
+#include <unistd.h>
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
